@@ -6,6 +6,7 @@
 #include <bandeja/Bandeja.h>
 #include <interfaz/Apariencia.h>
 #include <interfaz/Marca.h>
+#include <interfaz/Traducciones.h>
 #include <panel/ControlPanel.h>
 #include <rebisco/InicioSesion.h>
 #include <rebisco/Proceso.h>
@@ -24,11 +25,15 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quitar-inicio") != 0) continue;
         QCoreApplication nucleo(argc, argv);
+        rebisco::Traducciones::instalar(nucleo);
         const auto fallo = rebisco::InicioSesion::cambiar(false, rebisco::InicioSesion::programa());
         if (fallo) std::fprintf(stderr, "%s\n", qPrintable(*fallo));
         return 0;
     }
     QApplication aplicacion(argc, argv);
+    // Antes de que nazca ningún texto: los que se guardan (el nombre de la tecla Espacio, por
+    // ejemplo) se traducen una sola vez.
+    rebisco::Traducciones::instalar(aplicacion);
     // La clase de ventana (WM_CLASS) y la entrada de escritorio se llaman como el programa.
     QApplication::setApplicationName(QStringLiteral("rebisco"));
     QApplication::setDesktopFileName(QStringLiteral("rebisco"));

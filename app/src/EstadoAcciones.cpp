@@ -44,8 +44,8 @@ void EstadoApp::recargar(bool conservarSeleccion) {
             releyendoTrasDano = false;
             return;
         }
-        avisar(localizable("No se pudo leer el historial: ") +
-               QString::fromStdString(error.description()));
+        avisar(localizable("No se pudo leer el historial: %1")
+                   .arg(QString::fromStdString(error.description())));
     }
 
     if (conservarSeleccion && seleccion_ && posicion(recortes_, *seleccion_)) return;
@@ -91,7 +91,8 @@ bool EstadoApp::copiarAlPortapapeles(const nucleo::Recorte& recorte, bool soloTe
             recargar(false);
             return false;
         }
-        avisar(localizable("No se pudo copiar: ") + QString::fromStdString(error.description()));
+        avisar(
+            localizable("No se pudo copiar: %1").arg(QString::fromStdString(error.description())));
         return false;
     }
     recargar(true);
@@ -120,8 +121,8 @@ void EstadoApp::eliminar(const nucleo::Recorte& recorte) {
     } catch (const nucleo::ErrorAlmacen& error) {
         // Que nadie crea borrado lo que sigue ahí.
         if (!tratarDano(error))
-            avisar(localizable("No se pudo borrar el recorte: ") +
-                   QString::fromStdString(error.description()));
+            avisar(localizable("No se pudo borrar el recorte: %1")
+                       .arg(QString::fromStdString(error.description())));
     }
     olvidarLoBorrado();
     recargar(true);
@@ -147,8 +148,8 @@ void EstadoApp::borrarHistorial(bool conservarFijados) {
         almacen->borrarTodo(conservarFijados);
     } catch (const nucleo::ErrorAlmacen& error) {
         if (!tratarDano(error))
-            avisar(localizable("No se pudo borrar el historial: ") +
-                   QString::fromStdString(error.description()));
+            avisar(localizable("No se pudo borrar el historial: %1")
+                       .arg(QString::fromStdString(error.description())));
     }
     olvidarLoBorrado();
     recargar(false);

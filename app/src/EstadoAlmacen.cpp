@@ -24,7 +24,7 @@ std::filesystem::path EstadoApp::rutaAlmacen() const {
 void EstadoApp::abrirAlmacen(bool reintentando) {
     auto noSePudo = [this](const QString& descripcion) {
         poner(errorAlmacen_,
-              std::optional(localizable("No se pudo abrir el historial: ") + descripcion),
+              std::optional(localizable("No se pudo abrir el historial: %1").arg(descripcion)),
               &EstadoApp::cambioErrorAlmacen);
     };
     // Al reintentar, una espera corta: el hilo principal no debe quedarse parado.
@@ -75,7 +75,7 @@ void EstadoApp::empezarDeNuevo() {
     // aplicaría sobre el historial nuevo.
     auto noSePudo = [this](const QString& descripcion) {
         poner(errorAlmacen_,
-              std::optional(localizable("No se pudo abrir el historial: ") + descripcion),
+              std::optional(localizable("No se pudo abrir el historial: %1").arg(descripcion)),
               &EstadoApp::cambioErrorAlmacen);
     };
     for (const char* sufijo : {"", "-wal", "-shm"}) {
@@ -94,8 +94,8 @@ void EstadoApp::empezarDeNuevo() {
         almacen = std::make_unique<nucleo::Almacen>(ruta);
         poner(errorAlmacen_,
               std::optional(localizable("El historial estaba dañado y se empezó uno nuevo. El "
-                                        "anterior quedó guardado como «") +
-                            desde(nombre) + "»."),
+                                        "anterior quedó guardado como «%1».")
+                                .arg(desde(nombre))),
               &EstadoApp::cambioErrorAlmacen);
     } catch (const nucleo::ErrorAlmacen& error) {
         noSePudo(desde(error.description()));

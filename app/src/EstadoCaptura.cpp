@@ -58,8 +58,8 @@ void EstadoApp::alLeer(Lector::Leido leido) {
             guardar();
         }
     } catch (const nucleo::ErrorAlmacen& error) {
-        avisar(localizable("No se pudo guardar el recorte: ") +
-               QString::fromStdString(error.description()));
+        avisar(localizable("No se pudo guardar el recorte: %1")
+                   .arg(QString::fromStdString(error.description())));
     }
     recargar(true);
 }

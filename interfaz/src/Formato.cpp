@@ -46,10 +46,6 @@ QString desdeIcu(const icu::UnicodeString& texto) {
     return QString(reinterpret_cast<const QChar*>(texto.getBuffer()), texto.length());
 }
 
-QString cantidad(std::int64_t n, const char* uno, const char* varios) {
-    return n == 1 ? localizable(uno) : localizable(varios).arg(n);
-}
-
 } // namespace
 
 QString titulo(const nucleo::Recorte& recorte) {
@@ -86,12 +82,14 @@ QString haceCuanto(nucleo::Instante fecha, nucleo::Instante ahora) {
     return localizable("ahora");
 }
 
+// El singular es su propia clave: sin tabla, el español queda tal cual, y "%n recortes" no
+// sabría decir "1 recorte".
 QString recortes(std::int64_t n) {
-    return cantidad(n, "1 recorte", "%1 recortes");
+    return n == 1 ? localizable("1 recorte") : localizable("%n recortes", n);
 }
 
 QString resultados(std::int64_t n) {
-    return cantidad(n, "1 resultado", "%1 resultados");
+    return n == 1 ? localizable("1 resultado") : localizable("%n resultados", n);
 }
 
 QString bytes(std::int64_t n) {

@@ -79,9 +79,9 @@ void SinContenido::actualizar() {
     descripcion_->setText(
         estado.problemaAtajo()
             ? localizable("Lo que copies aparecerá aquí.")
-            : localizable(
-                  "Lo que copies aparecerá aquí. Abre este panel desde cualquier app con ") +
-                  estado.atajoTexto() + localizable(",\no elige otro atajo en Ajustes."));
+            : localizable("Lo que copies aparecerá aquí. Abre este panel desde cualquier app "
+                          "con %1,\no elige otro atajo en Ajustes.")
+                  .arg(estado.atajoTexto()));
 }
 
 } // namespace rebisco
