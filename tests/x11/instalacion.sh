@@ -3,8 +3,9 @@
 # propio deja el programa, una entrada de escritorio válida con la ruta del programa y el
 # icono; lanzado desde su entrada (gio launch, como un menú de aplicaciones) arranca, y
 # lanzado otra vez enseña el panel del que ya corre; desinstalar con el manifiesto no deja
-# nada. Instalado bajo una carpeta temporal, avisa antes de abrir nada, e Intro («Salir»)
-# lo cierra sin haber abierto el historial.
+# nada. Lanzado en inglés, encuentra su tabla donde se instaló. Instalado bajo una carpeta
+# temporal, avisa antes de abrir nada, e Intro («Salir») lo cierra sin haber abierto el
+# historial.
 #
 #   instalacion.sh DIR_BUILD
 set -uo pipefail
@@ -39,7 +40,8 @@ falla() {
 cmake --install "$build" --prefix "$prefijo" --component programa >"$temporal/instalar.log" 2>&1 ||
   falla "cmake --install falló"
 entrada="$prefijo/share/applications/rebisco.desktop"
-for f in bin/rebisco share/applications/rebisco.desktop share/icons/hicolor/scalable/apps/rebisco.svg; do
+for f in bin/rebisco share/applications/rebisco.desktop share/icons/hicolor/scalable/apps/rebisco.svg \
+  share/rebisco/traducciones/rebisco_en.qm; do
   [ -e "$prefijo/$f" ] || falla "no se instaló $f"
 done
 [ -x "$prefijo/bin/rebisco" ] || falla "el programa instalado no es ejecutable"
@@ -49,11 +51,12 @@ fi
 grep -qxF "Exec=\"$prefijo/bin/rebisco\"" "$entrada" || falla "Exec no lleva la ruta instalada: $(grep ^Exec "$entrada")"
 grep -qx "Icon=rebisco" "$entrada" || falla "la entrada no nombra el icono"
 grep -qx "StartupWMClass=rebisco" "$entrada" || falla "la entrada no nombra la clase de ventana"
-echo "instalacion: programa, entrada válida e icono en $prefijo"
+echo "instalacion: programa, tabla en inglés, entrada válida e icono en $prefijo"
 
-# Desde la entrada, como lo lanzaría el menú de aplicaciones.
+# Desde la entrada, como lo lanzaría el menú de aplicaciones, y en inglés: el título del panel
+# dice que la tabla instalada (share/rebisco/traducciones) se encontró.
 # shellcheck disable=SC2046
-env $(entorno_de_ensayo "$temporal") QT_QPA_PLATFORM=xcb gio launch "$entrada" \
+env $(entorno_de_ensayo "$temporal") LANGUAGE=en QT_QPA_PLATFORM=xcb gio launch "$entrada" \
   >"$temporal/lanzar.log" 2>&1 || falla "gio launch falló"
 for _ in $(seq 150); do
   pid="$(pgrep -f -x "$prefijo/bin/rebisco" | head -n1)"
@@ -66,17 +69,17 @@ echo "instalacion: arranca desde su entrada de escritorio"
 
 # Otra vez desde la entrada: el que corre enseña su panel; el nuevo se va.
 # shellcheck disable=SC2046
-env $(entorno_de_ensayo "$temporal") QT_QPA_PLATFORM=xcb gio launch "$entrada" \
+env $(entorno_de_ensayo "$temporal") LANGUAGE=en QT_QPA_PLATFORM=xcb gio launch "$entrada" \
   >>"$temporal/lanzar.log" 2>&1 || falla "gio launch falló la segunda vez"
 visto=""
 for _ in $(seq 50); do
-  if xdotool search --onlyvisible --pid "$pid" --name "Historial del portapapeles" >/dev/null 2>&1; then
+  if xdotool search --onlyvisible --pid "$pid" --name "Clipboard History" >/dev/null 2>&1; then
     visto=1
     break
   fi
   sleep 0.1
 done
-[ -n "$visto" ] || falla "lanzado otra vez, no enseñó el panel del que corre"
+[ -n "$visto" ] || falla "lanzado otra vez, no enseñó el panel del que corre, en inglés"
 sleep 0.5
 [ "$(pgrep -c -f -x "$prefijo/bin/rebisco")" -eq 1 ] || falla "quedaron dos rebisco en marcha"
 echo "instalacion: lanzado otra vez, enseña el panel del que corre"
