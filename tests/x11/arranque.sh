@@ -37,7 +37,7 @@ arrancar() {
 # Su panel está (o no, con $2 = no) a la vista, esperando hasta $3 décimas.
 panel_de() {
   for _ in $(seq "$3"); do
-    if xdotool search --onlyvisible --pid "$1" --name "Historial del portapapeles" >/dev/null 2>&1; then
+    if xdotool search --all --onlyvisible --pid "$1" --name "Historial del portapapeles" >/dev/null 2>&1; then
       [ "$2" = si ] && return 0
     else
       [ "$2" = no ] && return 0

@@ -40,7 +40,7 @@ sleep 0.5
 # El centro del panel visible, en x; vacío si no está a la vista.
 centro_del_panel() {
   local ventana
-  ventana="$(xdotool search --onlyvisible --pid "$pid" --name "Historial del portapapeles" 2>/dev/null | head -n1)"
+  ventana="$(xdotool search --all --onlyvisible --pid "$pid" --name "Historial del portapapeles" 2>/dev/null | head -n1)"
   [ -n "$ventana" ] || return 1
   eval "$(xdotool getwindowgeometry --shell "$ventana")"
   echo $((X + WIDTH / 2))

@@ -73,7 +73,7 @@ env $(entorno_de_ensayo "$temporal") LANGUAGE=en QT_QPA_PLATFORM=xcb gio launch 
   >>"$temporal/lanzar.log" 2>&1 || falla "gio launch falló la segunda vez"
 visto=""
 for _ in $(seq 50); do
-  if xdotool search --onlyvisible --pid "$pid" --name "Clipboard History" >/dev/null 2>&1; then
+  if xdotool search --all --onlyvisible --pid "$pid" --name "Clipboard History" >/dev/null 2>&1; then
     visto=1
     break
   fi

@@ -63,7 +63,7 @@ esperar_texto() {
 # El panel del programa está (o no, con $1 = no) a la vista, esperando hasta $2 décimas.
 esperar_panel() {
   for _ in $(seq "$2"); do
-    if xdotool search --onlyvisible --pid "$pid" --name "Historial del portapapeles" >/dev/null 2>&1; then
+    if xdotool search --all --onlyvisible --pid "$pid" --name "Historial del portapapeles" >/dev/null 2>&1; then
       [ "$1" = si ] && return 0
     else
       [ "$1" = no ] && return 0
