@@ -3,9 +3,13 @@
 # muestra, en un X virtual: el panel en claro y en oscuro y cada pestaña de los ajustes.
 #
 #   scripts/fotos.sh [CARPETA]      por omisión, docs/fotos
+#   IDIOMA=en scripts/fotos.sh /tmp/fotos-en      las mismas, en inglés
 set -euo pipefail
 cd "$(dirname "$0")/.."
 destino="${1:-docs/fotos}"
+idioma="${IDIOMA:-es}"
+locale="en_US.UTF-8"
+[ "$idioma" = es ] && locale="es_ES.UTF-8"
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(nproc)" --target rebisco llenar_muestra
@@ -22,7 +26,7 @@ for tema in claro oscuro; do
   [ "$tema" = oscuro ] && apariencia=oscura
   # Una ejecución normal, pero con todas las carpetas XDG en la temporal: ni el historial ni
   # las preferencias de quien las saca, y el pegado disponible como en un escritorio.
-  LANGUAGE=es LANG=es_ES.UTF-8 XDG_DATA_HOME="$datos" XDG_CONFIG_HOME="$datos/config" \
+  LANGUAGE="$idioma" LANG="$locale" XDG_DATA_HOME="$datos" XDG_CONFIG_HOME="$datos/config" \
     XDG_RUNTIME_DIR="$datos/run" XDG_DATA_DIRS="$datos/rebisco/apps:/usr/local/share:/usr/share" \
     REBISCO_APARIENCIA="$apariencia" REBISCO_INSTANTANEA="$datos/fotos/rebisco.png" \
     QT_QPA_PLATFORM=xcb scripts/con-x11.sh build/ci/programa/rebisco

@@ -2,6 +2,7 @@
 // historial y dos apps excluidas, y guarda las imágenes PNG: foto_ajustes <carpeta>.
 #include "AyudasApp.h"
 #include <interfaz/Apariencia.h>
+#include <interfaz/Traducciones.h>
 
 #include <ajustes/AjustesGenerales.h>
 #include <ajustes/GrabadorAtajo.h>
@@ -32,8 +33,10 @@ int main(int argc, char** argv) {
         std::fputs("uso: foto_ajustes <carpeta>\n", stderr);
         return 2;
     }
-    qputenv("LANGUAGE", "es");
-    qputenv("LANG", "es_ES.UTF-8");
+    // En español, o en el idioma de REBISCO_PRUEBA_IDIOMA con la tabla de la compilación.
+    const QString idioma = qEnvironmentVariable("REBISCO_PRUEBA_IDIOMA", QStringLiteral("es"));
+    qputenv("LANGUAGE", idioma.toUtf8());
+    qputenv("LANG", idioma == u"es" ? "es_ES.UTF-8" : idioma.toUtf8() + "_US.UTF-8");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     CarpetaTemporal casa;
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((casa / "datos").string()));
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
     escribir(casa / "datos/applications/org.keepassxc.KeePassXC.desktop",
              "[Desktop Entry]\nType=Application\nName=KeePassXC\nExec=keepassxc\n");
     QApplication aplicacion(argc, argv);
+    rebisco::Traducciones::instalar(aplicacion, idioma, {QStringLiteral(CARPETA_TRADUCCIONES)});
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QString carpeta = QString::fromLocal8Bit(argv[1]);
     const char* nombres[] = {"general", "historial", "privacidad", "grabando"};

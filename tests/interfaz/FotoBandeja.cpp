@@ -4,6 +4,7 @@
 #include "AyudasBandeja.h"
 #include "HistorialDeMuestra.h"
 #include <interfaz/Apariencia.h>
+#include <interfaz/Traducciones.h>
 
 #include <bandeja/AcercaDe.h>
 #include <panel/PanelFlotante.h>
@@ -34,11 +35,14 @@ int main(int argc, char** argv) {
         std::fputs("uso: foto_bandeja <carpeta>\n", stderr);
         return 2;
     }
-    qputenv("LANGUAGE", "es");
-    qputenv("LANG", "es_ES.UTF-8");
+    // En español, o en el idioma de REBISCO_PRUEBA_IDIOMA con la tabla de la compilación.
+    const QString idioma = qEnvironmentVariable("REBISCO_PRUEBA_IDIOMA", QStringLiteral("es"));
+    qputenv("LANGUAGE", idioma.toUtf8());
+    qputenv("LANG", idioma == u"es" ? "es_ES.UTF-8" : idioma.toUtf8() + "_US.UTF-8");
     qputenv("TZ", "UTC");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
+    rebisco::Traducciones::instalar(aplicacion, idioma, {QStringLiteral(CARPETA_TRADUCCIONES)});
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QString carpeta = QString::fromLocal8Bit(argv[1]);
     for (const auto& [tema, paleta] : {std::pair{"claro", rebisco::Apariencia::clara()},
