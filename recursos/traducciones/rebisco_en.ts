@@ -99,7 +99,7 @@
     </message>
     <message>
         <source>Borrar y conservar los fijados</source>
-        <translation>Clear but Keep Pinned</translation>
+        <translation>Clear All but Pinned</translation>
     </message>
     <message>
         <source>Buscar</source>
@@ -445,7 +445,7 @@ or choose another shortcut in Settings.</translation>
     </message>
     <message>
         <source>Se pedirá en la primera copia</source>
-        <translation>Will be asked on the first copy</translation>
+        <translation>Will be requested on the first copy</translation>
     </message>
     <message>
         <source>Sin formato</source>
