@@ -15,7 +15,10 @@ inline QString localizable(const char* texto) {
 
 // Una cantidad: el %n del texto es n, y cada idioma elige su forma de plural.
 inline QString localizable(const char* texto, std::int64_t n) {
-    return QCoreApplication::translate("Localizable", texto, nullptr, static_cast<int>(n));
+    auto traducido =
+        QCoreApplication::translate("Localizable", texto, nullptr, static_cast<int>(n));
+    // Sin ninguna tabla puesta, Qt deja el %n tal cual.
+    return traducido.replace(QStringLiteral("%n"), QString::number(n));
 }
 
 inline QString deMenu(const char* texto) {
