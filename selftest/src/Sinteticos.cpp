@@ -58,7 +58,8 @@ quint32 nativoDe(plataforma::Teclado& teclado, int codigo) {
 
 } // namespace
 
-void Autoprueba::tecla(int codigo, const QString& caracteres, int modificadores) {
+std::unique_ptr<QKeyEvent> Autoprueba::pulsacion(int codigo, const QString& caracteres,
+                                                 int modificadores) {
     Qt::KeyboardModifiers qt;
     if (modificadores & M::control) qt |= Qt::ControlModifier;
     if (modificadores & M::comando) qt |= Qt::MetaModifier;
@@ -68,9 +69,13 @@ void Autoprueba::tecla(int codigo, const QString& caracteres, int modificadores)
     QString texto;
     if (!(modificadores & (M::control | M::comando)))
         texto = (modificadores & M::mayusculas) ? caracteres.toUpper() : caracteres;
-    QKeyEvent evento(QEvent::KeyPress, teclaDeQt(codigo, caracteres), qt,
-                     nativoDe(estado.plataforma().teclado(), codigo), 0, 0, texto);
-    control.entregar(evento);
+    return std::make_unique<QKeyEvent>(QEvent::KeyPress, teclaDeQt(codigo, caracteres), qt,
+                                       nativoDe(estado.plataforma().teclado(), codigo), 0, 0,
+                                       texto);
+}
+
+void Autoprueba::tecla(int codigo, const QString& caracteres, int modificadores) {
+    control.entregar(*pulsacion(codigo, caracteres, modificadores));
 }
 
 QByteArray Autoprueba::png(int ancho, int alto, int semilla) {

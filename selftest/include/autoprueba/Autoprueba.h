@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QKeyEvent;
 
 namespace plataforma {
 class Portapapeles;
@@ -51,6 +54,9 @@ public:
     // posición de la tecla (9 es la V), los modificadores los bits de plataforma::Modificador:
     // control es la tecla Ctrl, comando la Súper.
     void tecla(int codigo, const QString& caracteres, int modificadores = 0);
+    // La misma pulsación, para dársela a otra ventana (los ajustes).
+    std::unique_ptr<QKeyEvent> pulsacion(int codigo, const QString& caracteres,
+                                         int modificadores = 0);
 
     // El portapapeles de la corrida: el que vigila el programa.
     bool copiarTexto(const QString& texto);
