@@ -180,7 +180,7 @@ void primerPlano(Autoprueba& a) {
                              enPortapapeles.value_or(QString()));
                 });
     a.comprobar(QStringLiteral("al pegar rebisco deja el primer plano"),
-                cedido && !activaPropia(escritorio), [&] {
+                conSenuelo && cedido && !activaPropia(escritorio), [&] {
                     return QStringLiteral("señuelo=%1 activa=%2")
                         .arg(Informe::siNo(conSenuelo), ventanaActivaEnTexto(escritorio));
                 });
@@ -189,7 +189,11 @@ void primerPlano(Autoprueba& a) {
                  QStringLiteral("el guion no indicó cuál era"));
     } else {
         a.comprobar(QStringLiteral("el primer plano vuelve a la misma app de antes"),
-                    esLaApp(escritorio, anterior) && delante && activaEs(escritorio, delante->id),
+                    a.hasta(1,
+                            [&] {
+                                return esLaApp(escritorio, anterior) && delante &&
+                                       activaEs(escritorio, delante->id);
+                            }),
                     [&] {
                         return QStringLiteral("activa=%1 esperada=%2 en 0x%3")
                             .arg(ventanaActivaEnTexto(escritorio), anterior)
