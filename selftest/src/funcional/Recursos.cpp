@@ -140,7 +140,9 @@ void recursos(Autoprueba& a) {
         const auto pausa = problemasDePlantilla("BarraPausa", Marca::barraPausa());
         a.comprobar(QStringLiteral("el símbolo de la barra mide 18 puntos y es de plantilla"),
                     normal.isEmpty() && pausa.isEmpty(), [&] {
-                        return QStringList{normal, pausa}.join(QStringLiteral("; "));
+                        QStringList partes{normal, pausa};
+                        partes.removeAll(QString());
+                        return partes.join(QStringLiteral("; "));
                     });
     }
 
