@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace rebisco::Funcional {
 
@@ -204,19 +205,28 @@ void recursos(Autoprueba& a) {
         auto& preferencias = a.estado.preferencias();
         const bool pegaba = preferencias.boolean(Preferencias::pegarAlElegir);
         if (!pegaba) preferencias.set(Preferencias::pegarAlElegir, true);
-        auto ajustes = std::make_unique<VentanaAjustes>(a.estado);
-        ajustes->adjustSize();
-        const int enAjustes = pixelesDe(ajustes->grab().toImage(), esperado);
-        ajustes.reset();
+        // Los ajustes con el tema del escritorio y con uno oscuro: el índigo sigue, más claro.
+        const auto enAjustes = [&](const std::optional<QPalette>& paleta, const QColor& color) {
+            auto ajustes = std::make_unique<VentanaAjustes>(a.estado);
+            if (paleta) ajustes->setPalette(*paleta);
+            ajustes->adjustSize();
+            return pixelesDe(ajustes->grab().toImage(), color);
+        };
+        const QColor indigoOscuro = Marca::acento(true);
+        const int conSuTema = enAjustes(std::nullopt, esperado);
+        const int conOscuro = enAjustes(Apariencia::oscura(), indigoOscuro);
         if (!pegaba) preferencias.set(Preferencias::pegarAlElegir, false);
         a.comprobar(QStringLiteral("los controles de nuestras ventanas usan el índigo"),
-                    hayFilas && enPanel >= 2000 && enAjustes >= 150, [&] {
+                    hayFilas && enPanel >= 2000 && conSuTema >= 150 && conOscuro >= 150, [&] {
                         return QStringLiteral("píxeles %1: en la fila elegida del panel=%2 (con "
-                                              "filas=%3), en los ajustes=%4")
+                                              "filas=%3), en los ajustes=%4; %5 en los ajustes "
+                                              "oscuros=%6")
                             .arg(rgb(esperado))
                             .arg(enPanel)
                             .arg(hayFilas)
-                            .arg(enAjustes);
+                            .arg(conSuTema)
+                            .arg(rgb(indigoOscuro))
+                            .arg(conOscuro);
                     });
     }
 
