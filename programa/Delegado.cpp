@@ -2,6 +2,7 @@
 
 #include <ajustes/VentanaAjustes.h>
 #include <arranque/AvisosArranque.h>
+#include <autoprueba/Autoprueba.h>
 #include <autoprueba/Diagnostico.h>
 #include <panel/ControlPanel.h>
 #include <rebisco/EstadoApp.h>
@@ -68,7 +69,7 @@ bool Delegado::alTerminarDeArrancar() {
     estado.iniciar();
 
     if (entorno.autoprueba) {
-        // La autoprueba llega con su propio trabajo; hasta entonces no hay nada que correr.
+        Autoprueba::correr(QString::fromStdString(*entorno.autoprueba));
     } else if (entorno.instantanea) {
         const QString ruta = QString::fromStdString(*entorno.instantanea);
         QTimer::singleShot(1000, this, [this, ruta] { guardarInstantaneas(ruta); });

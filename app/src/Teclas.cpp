@@ -20,7 +20,9 @@ using plataforma::Modificador::todos;
 constexpr int sinTecla = 0xFFFF;
 
 const std::map<int, QString>& especiales() {
-    // "Espacio" queda en el idioma activo la primera vez que se pide.
+    // "Espacio" queda en el idioma activo la primera vez que se pide. F16–F20 no escriben
+    // nada; F13–F15 no se nombran así porque en un teclado de PC son Impr Pant, Bloq Despl y
+    // Pausa.
     static const std::map<int, QString> tabla{
         {36, QStringLiteral("↩")},    {76, QStringLiteral("⌤")},    {48, QStringLiteral("⇥")},
         {49, localizable("Espacio")}, {51, QStringLiteral("⌫")},    {117, QStringLiteral("⌦")},
@@ -31,6 +33,8 @@ const std::map<int, QString>& especiales() {
         {118, QStringLiteral("F4")},  {96, QStringLiteral("F5")},   {97, QStringLiteral("F6")},
         {98, QStringLiteral("F7")},   {100, QStringLiteral("F8")},  {101, QStringLiteral("F9")},
         {109, QStringLiteral("F10")}, {103, QStringLiteral("F11")}, {111, QStringLiteral("F12")},
+        {106, QStringLiteral("F16")}, {64, QStringLiteral("F17")},  {79, QStringLiteral("F18")},
+        {80, QStringLiteral("F19")},  {90, QStringLiteral("F20")},
     };
     return tabla;
 }

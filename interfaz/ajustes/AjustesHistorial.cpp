@@ -75,11 +75,13 @@ AjustesHistorial::AjustesHistorial(EstadoApp& estado, QWidget* padre)
     uso->anadir(Filas::etiquetada(localizable("En uso"), textoUso));
     borrar_ = new QPushButton(localizable("Borrar el historial…"));
     {
-        // El papel destructivo: el texto en rojo.
+        // El papel destructivo: el texto en rojo. Desactivado (sin nada que borrar) conserva
+        // el gris de lo desactivado: en rojo parecería que se puede pulsar.
         QPalette p = borrar_->palette();
         const bool oscura = p.color(QPalette::Window).lightness() < 128;
-        p.setColor(QPalette::ButtonText,
-                   oscura ? QColor(0xff, 0x6b, 0x61) : QColor(0xc9, 0x25, 0x1d));
+        const QColor rojo = oscura ? QColor(0xff, 0x6b, 0x61) : QColor(0xc9, 0x25, 0x1d);
+        for (const auto grupo : {QPalette::Active, QPalette::Inactive})
+            p.setColor(grupo, QPalette::ButtonText, rojo);
         borrar_->setPalette(p);
     }
     auto* filaBorrar = new QWidget;

@@ -5,6 +5,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 namespace rebisco::Diagnostico {
 
@@ -37,6 +40,27 @@ std::optional<QByteArray> dibujarSimbolos() {
     QByteArray png;
     QBuffer salida(&png);
     if (!salida.open(QIODevice::WriteOnly) || !hoja.save(&salida, "PNG")) return std::nullopt;
+    return png;
+}
+
+QImage imagen(QWidget& ventana, bool conFondo, int margen) {
+    if (!ventana.isVisible() || !ventana.windowHandle() || !ventana.windowHandle()->isExposed())
+        return {};
+    QScreen* pantalla = ventana.screen();
+    if (!pantalla) return {};
+    if (!conFondo) return pantalla->grabWindow(ventana.winId()).toImage();
+    const QRect marco = ventana.frameGeometry()
+                            .adjusted(-margen, -margen, margen, margen)
+                            .translated(-pantalla->geometry().topLeft());
+    return pantalla->grabWindow(0, marco.x(), marco.y(), marco.width(), marco.height()).toImage();
+}
+
+std::optional<QByteArray> capturar(QWidget& ventana, bool conFondo) {
+    const QImage foto = imagen(ventana, conFondo);
+    if (foto.isNull()) return std::nullopt;
+    QByteArray png;
+    QBuffer salida(&png);
+    if (!salida.open(QIODevice::WriteOnly) || !foto.save(&salida, "PNG")) return std::nullopt;
     return png;
 }
 

@@ -164,7 +164,7 @@ TEST_F(ConAtajo, CambiarLoGuardaSueltaElViejoYTomaElNuevo) {
     estado.cambiarAtajo(f18, todos);
     EXPECT_FALSE(ServicioAtajosMemoria::registrada(f19, todos));
     EXPECT_TRUE(ServicioAtajosMemoria::registrada(f18, todos));
-    EXPECT_EQ(estado.atajoTexto(), QStringLiteral("Ctrl+Alt+Mayús+Súper+Tecla 79"));
+    EXPECT_EQ(estado.atajoTexto(), QStringLiteral("Ctrl+Alt+Mayús+Súper+F18"));
 
     // Un valor editado a mano, fuera de rango: rechazado, y el anterior ya suelto.
     estado.cambiarAtajo(70000, 256);

@@ -26,8 +26,12 @@ TEST(Teclas, TextoDeCombinaciones) {
         {53, 0, "⎋"},
         {122, 2048, "Alt+F1"},
         {111, 0, "F12"},
-        {80, 6912,
-         "Ctrl+Alt+Mayús+Súper+Tecla 80"}, // F19 no está en la distribución ni en la tabla fija
+        {80, 6912, "Ctrl+Alt+Mayús+Súper+F19"}, // F16–F20 no escriben nada: nombre fijo
+        {79, 6912, "Ctrl+Alt+Mayús+Súper+F18"},
+        {106, 0, "F16"},
+        {64, 0, "F17"},
+        {90, 0, "F20"},
+        {105, 0, "Tecla 105"}, // en un PC es Impr Pant: no se llama F13
         {36, 0, "↩"},
         {0, 0x10000 | 256, "Súper+A"}, // los bits ajenos no se escriben
         {27, 4096, "Ctrl+-"},

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -415,6 +416,29 @@ TEST(Historial, BorrarConServandoLosFijadosYLuegoTodo) {
     pulsar(QStringLiteral("Borrar todo"));
     EXPECT_EQ(banco.estado->total(), 0);
     EXPECT_FALSE(historial.borrar().isEnabled());
+}
+
+// Sin nada que borrar el botón está desactivado, y se ve: su texto no sale en rojo.
+TEST(Historial, BorrarDesactivadoNoSePintaEnRojo) {
+    BancoAjustes banco;
+    auto& ventana = banco.abrir();
+    ventana.pestanas().setCurrentIndex(1);
+    auto& borrar = ventana.historial().borrar();
+    const auto pixelesRojos = [&] {
+        const QImage foto = borrar.grab().toImage();
+        int rojos = 0;
+        for (int y = 0; y < foto.height(); ++y)
+            for (int x = 0; x < foto.width(); ++x) {
+                const QColor c = foto.pixelColor(x, y);
+                rojos += c.red() > 150 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
+            }
+        return rojos;
+    };
+    ASSERT_FALSE(borrar.isEnabled());
+    EXPECT_EQ(pixelesRojos(), 0);
+    banco.guardarVarios(1);
+    ASSERT_TRUE(borrar.isEnabled());
+    EXPECT_GT(pixelesRojos(), 20);
 }
 
 // --- Privacidad ---

@@ -22,7 +22,7 @@ struct Combinacion {
     bool operator==(const Combinacion&) const = default;
 };
 
-// Las flechas, F1–F12 y otras se nombran con un texto fijo; el resto por lo que escribe.
+// Las flechas, F1–F12, F16–F20 y otras se nombran con un texto fijo; el resto por lo que escribe.
 QString nombre(plataforma::Teclado& teclado, std::int64_t codigo);
 // Los modificadores siempre en el orden Ctrl, Alt, Mayús, Súper, y luego la tecla.
 QString texto(plataforma::Teclado& teclado, std::int64_t codigo, std::int64_t modificadores);
