@@ -25,7 +25,10 @@ fi
 
 temporal="$(mktemp -d "${TMPDIR:-/tmp}/salidas.XXXXXX")"
 pid_xclip=""
-trap '[ -n "$pid_xclip" ] && kill "$pid_xclip" 2>/dev/null; rm -rf "$temporal"' EXIT
+# Un programa que se queda tras un fallo tendría el atajo y el portapapeles de las pruebas
+# siguientes, que comparten el servidor: al salir no queda ninguno.
+pid=""
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$pid_xclip" ] && kill "$pid_xclip" 2>/dev/null; rm -rf "$temporal"' EXIT
 
 falla() {
   echo "salidas: ciclo $1: $2" >&2
