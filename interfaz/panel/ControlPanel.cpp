@@ -112,7 +112,14 @@ void ControlPanel::alCambiarEscritorio() {
         panel_->ponerCompositor(escritorio().hayCompositor());
         return;
     }
-    if (propia && activa->id == panel_->winId()) estuvoActivo = true;
+    if (propia && activa->id == panel_->winId()) {
+        estuvoActivo = true;
+        // Ocultado y vuelto a mostrar antes de que Qt diera por perdido el foco de la ventana
+        // (espera un momento a que llegue el siguiente): para Qt el foco nunca cambió, no la
+        // activa y el campo se queda sin foco ni cursor, aunque el gestor ya le dio el teclado.
+        if (QGuiApplication::focusWindow() == panel_->windowHandle() && !panel_->isActiveWindow())
+            QApplication::setActiveWindow(panel_.get());
+    }
     // Otra aplicación tomó la activación después de que el panel la tuviera.
     if (activa && !propia && estuvoActivo) alDesactivarse();
 }

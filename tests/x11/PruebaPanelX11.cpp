@@ -4,6 +4,7 @@
 
 #include <Ayudas.h>
 
+#include <panel/CampoBusqueda.h>
 #include <panel/ControlPanel.h>
 #include <panel/FondoPanel.h>
 #include <panel/PanelFlotante.h>
@@ -143,6 +144,22 @@ TEST_P(PanelX11, ElAtajoOtraVezLoCierra) {
     abrir();
     ASSERT_TRUE(tecla("shift+super+v"));
     EXPECT_TRUE(cerradoConElFocoEnElCampo());
+}
+
+// Cerrado y abierto en seguida (antes de que Qt dé por perdido el foco de la ventana), el
+// panel vuelve a ser la ventana activa de Qt y el campo tiene el foco (con su cursor).
+TEST_P(PanelX11, CerrarloYAbrirloEnSeguidaDejaElFocoEnElCampo) {
+    abrir();
+    control->ocultar();
+    control->mostrar();
+    auto* campo = control->panel()->findChild<rebisco::CampoBusqueda*>();
+    ASSERT_TRUE(campo);
+    EXPECT_TRUE(procesarHasta([&] {
+        return activaEsDe(::getpid()) && control->panel()->isActiveWindow() && campo->hasFocus();
+    }));
+    ASSERT_EQ(ejecutar("xdotool", {"type", "--delay", "20", "dos"}), 0);
+    EXPECT_TRUE(procesarHasta([&] { return estado->busqueda() == QStringLiteral("dos"); }))
+        << "búsqueda: «" << estado->busqueda().toStdString() << "»";
 }
 
 TEST_P(PanelX11, PerderLaActivacionLoOculta) {
