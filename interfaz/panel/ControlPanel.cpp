@@ -146,7 +146,15 @@ PanelFlotante& ControlPanel::crear() {
         if (panel_) escritorio().activar(panel_->winId());
     });
     connect(panel_.get(), &PanelFlotante::activada, this, [this] { estuvoActivo = true; });
-    connect(panel_.get(), &PanelFlotante::desactivada, this, &ControlPanel::alDesactivarse);
+    connect(panel_.get(), &PanelFlotante::desactivada, this, [this] {
+        // Qt da por perdido el foco un momento después de perderlo, sin otra ventana que lo
+        // tenga: si en ese rato el panel se volvió a mostrar y el gestor ya le dio el teclado,
+        // ese aviso es de la vez anterior.
+        const auto activa = escritorio().ventanaActiva();
+        if (!QGuiApplication::focusWindow() && panel_ && activa && activa->id == panel_->winId())
+            return;
+        alDesactivarse();
+    });
     return *panel_;
 }
 
