@@ -101,10 +101,23 @@ bool listaCompleta(Autoprueba& a) {
            std::min<qint64>(a.estado.total(), EstadoApp::limiteLista);
 }
 
-void comprobarAbierto(Autoprueba& a, const QString& nombre, bool abierto, bool correcto,
+// Si el panel se abrió con el teclado y, si no, lo que se vio entonces.
+struct Apertura {
+    bool abierto = false;
+    QString motivo;
+};
+
+Apertura abrir(Autoprueba& a) {
+    if (Panel::abrir(a)) return {true, {}};
+    return {false, Panel::porQueSinTeclado(a)};
+}
+
+void comprobarAbierto(Autoprueba& a, const QString& nombre, const Apertura& panel, bool correcto,
                       const std::function<QString()>& detalle) {
-    a.comprobar(nombre, abierto && correcto, [&] {
-        return abierto ? detalle() : QStringLiteral("el panel no se abrió con el teclado");
+    a.comprobar(nombre, panel.abierto && correcto, [&] {
+        return panel.abierto
+                   ? detalle()
+                   : QStringLiteral("el panel no se abrió con el teclado: ") + panel.motivo;
     });
 }
 
@@ -124,10 +137,10 @@ bool distribucion(Autoprueba& a, const QString& nombre, const std::function<bool
     });
 }
 
-void buscarYFiltrar(Autoprueba& a, bool abierto) {
+void buscarYFiltrar(Autoprueba& a, const Apertura& apertura) {
     Panel::teclear(a, QStringLiteral("tecla"));
     comprobarAbierto(
-        a, QStringLiteral("lo tecleado llega al campo de búsqueda"), abierto,
+        a, QStringLiteral("lo tecleado llega al campo de búsqueda"), apertura,
         campo(a) == u"tecla" && a.estado.busqueda() == u"tecla", [&] {
             return QStringLiteral("campo=«%1» búsqueda=«%2»").arg(campo(a), a.estado.busqueda());
         });
@@ -135,7 +148,7 @@ void buscarYFiltrar(Autoprueba& a, bool abierto) {
     const bool soloEsos = r.size() == 3 && std::all_of(r.begin(), r.end(), [](const auto& x) {
                               return x.vista.starts_with("tecla ");
                           });
-    comprobarAbierto(a, QStringLiteral("la búsqueda filtra la lista"), abierto,
+    comprobarAbierto(a, QStringLiteral("la búsqueda filtra la lista"), apertura,
                      soloEsos && a.estado.total() > 3, [&] {
                          return QStringLiteral("%1 en la lista de %2 en el historial; esperados 3")
                              .arg(r.size())
@@ -143,7 +156,7 @@ void buscarYFiltrar(Autoprueba& a, bool abierto) {
                      });
 
     a.tecla(T::escape, QString());
-    comprobarAbierto(a, QStringLiteral("Esc limpia la búsqueda sin cerrar"), abierto,
+    comprobarAbierto(a, QStringLiteral("Esc limpia la búsqueda sin cerrar"), apertura,
                      a.control.visible() && a.estado.busqueda().isEmpty() && campo(a).isEmpty() &&
                          listaCompleta(a),
                      [&] {
@@ -152,24 +165,24 @@ void buscarYFiltrar(Autoprueba& a, bool abierto) {
                                   a.estado.busqueda());
                      });
     Panel::teclear(a, QStringLiteral("q"));
-    comprobarAbierto(a, QStringLiteral("tras limpiar, el campo empieza de cero"), abierto,
+    comprobarAbierto(a, QStringLiteral("tras limpiar, el campo empieza de cero"), apertura,
                      campo(a) == u"q" && a.estado.busqueda() == u"q",
                      [&] { return QStringLiteral("campo=«%1»").arg(campo(a)); });
     a.tecla(T::escape, QString());
 }
 
-void moverFijarEliminar(Autoprueba& a, bool abierto) {
+void moverFijarEliminar(Autoprueba& a, const Apertura& apertura) {
     const auto seleccion = [&] { return QStringLiteral("selección en %1").arg(posicion(a)); };
     const int inicio = posicion(a);
     a.tecla(T::abajo, QString());
-    comprobarAbierto(a, QStringLiteral("↓ baja la selección"), abierto,
+    comprobarAbierto(a, QStringLiteral("↓ baja la selección"), apertura,
                      inicio == 0 && posicion(a) == 1,
                      [&] { return QStringLiteral("de %1 a %2").arg(inicio).arg(posicion(a)); });
     a.tecla(T::arriba, QString());
-    comprobarAbierto(a, QStringLiteral("↑ sube la selección"), abierto, posicion(a) == 0,
+    comprobarAbierto(a, QStringLiteral("↑ sube la selección"), apertura, posicion(a) == 0,
                      seleccion);
     a.tecla(T::arriba, QString());
-    comprobarAbierto(a, QStringLiteral("↑ en el primero no se sale de la lista"), abierto,
+    comprobarAbierto(a, QStringLiteral("↑ en el primero no se sale de la lista"), apertura,
                      posicion(a) == 0, seleccion);
 
     a.tecla(T::abajo, QString());
@@ -178,7 +191,7 @@ void moverFijarEliminar(Autoprueba& a, bool abierto) {
     const int donde = posicion(a);
     a.tecla(teclaP, QStringLiteral("p"), M::control);
     const auto& r = a.estado.recortes();
-    comprobarAbierto(a, QStringLiteral("Ctrl+P fija y lo lleva arriba"), abierto,
+    comprobarAbierto(a, QStringLiteral("Ctrl+P fija y lo lleva arriba"), apertura,
                      elegido && donde == 2 && !r.empty() && r.front().id == elegido->id &&
                          r.front().fijado,
                      [&] {
@@ -186,12 +199,12 @@ void moverFijarEliminar(Autoprueba& a, bool abierto) {
                              .arg(elegido ? posicionDe(a, elegido->id) : -1)
                              .arg(Informe::siNo(!r.empty() && r.front().fijado));
                      });
-    comprobarAbierto(a, QStringLiteral("la selección sigue al recorte fijado"), abierto,
+    comprobarAbierto(a, QStringLiteral("la selección sigue al recorte fijado"), apertura,
                      elegido && a.estado.seleccion() == elegido->id, seleccion);
     a.tecla(teclaP, QStringLiteral("p"), M::control);
     const bool suelto = elegido && posicionDe(a, elegido->id) == donde &&
                         std::none_of(r.begin(), r.end(), [](const auto& x) { return x.fijado; });
-    comprobarAbierto(a, QStringLiteral("Ctrl+P otra vez lo suelta"), abierto, suelto, [&] {
+    comprobarAbierto(a, QStringLiteral("Ctrl+P otra vez lo suelta"), apertura, suelto, [&] {
         return QStringLiteral("quedó en %1 (estaba en %2)")
             .arg(elegido ? posicionDe(a, elegido->id) : -1)
             .arg(donde);
@@ -200,7 +213,7 @@ void moverFijarEliminar(Autoprueba& a, bool abierto) {
     const int n = static_cast<int>(a.estado.recortes().size());
     for (int i = 0; i < n + 2; ++i)
         a.tecla(T::abajo, QString());
-    comprobarAbierto(a, QStringLiteral("↓ repetida se detiene en el último"), abierto,
+    comprobarAbierto(a, QStringLiteral("↓ repetida se detiene en el último"), apertura,
                      n > 3 && posicion(a) == n - 1, [&] {
                          return QStringLiteral("selección en %1 de %2").arg(posicion(a)).arg(n);
                      });
@@ -214,7 +227,7 @@ void moverFijarEliminar(Autoprueba& a, bool abierto) {
     // El id del que ocupará su sitio; 0 no es de ningún recorte.
     const std::int64_t vecino = sitio >= 0 && sitio + 1 < n ? a.estado.recortes()[sitio + 1].id : 0;
     a.tecla(T::borrar, QString(), M::control);
-    comprobarAbierto(a, QStringLiteral("tras eliminar selecciona el vecino"), abierto,
+    comprobarAbierto(a, QStringLiteral("tras eliminar selecciona el vecino"), apertura,
                      borrado && vecino != 0 && posicionDe(a, borrado->id) < 0 &&
                          a.estado.total() == total - 1 && a.estado.seleccion() == vecino &&
                          posicion(a) == sitio,
@@ -229,7 +242,7 @@ void moverFijarEliminar(Autoprueba& a, bool abierto) {
                      });
 }
 
-void eleccionRapida(Autoprueba& a, bool abierto) {
+void eleccionRapida(Autoprueba& a, const Apertura& apertura) {
     // El segundo de una búsqueda: la elección rápida cuenta las filas que se ven.
     Panel::teclear(a, QStringLiteral("tecla"));
     const auto& r = a.estado.recortes();
@@ -238,8 +251,8 @@ void eleccionRapida(Autoprueba& a, bool abierto) {
     const qint64 total = a.estado.total();
     a.tecla(tecla2, QStringLiteral("2"), M::control);
     const bool cerro = cerrado(a);
-    comprobarAbierto(a, QStringLiteral("Ctrl+2 cierra el panel"), abierto, segundo && cerro, [&] {
-        return segundo ? QStringLiteral("sigue abierto")
+    comprobarAbierto(a, QStringLiteral("Ctrl+2 cierra el panel"), apertura, segundo && cerro, [&] {
+        return segundo ? QStringLiteral("sigue apertura")
                        : QStringLiteral("la búsqueda dio menos de dos");
     });
     const auto enPortapapeles = a.textoEnPortapapeles();
@@ -273,17 +286,17 @@ void eleccionRapida(Autoprueba& a, bool abierto) {
 }
 
 void elegirConRetorno(Autoprueba& a) {
-    bool abierto = Panel::abrir(a);
-    comprobarAbierto(a, QStringLiteral("al abrir de nuevo, el campo está vacío"), abierto,
+    Apertura apertura = abrir(a);
+    comprobarAbierto(a, QStringLiteral("al abrir de nuevo, el campo está vacío"), apertura,
                      campo(a).isEmpty() && a.estado.busqueda().isEmpty(),
                      [&] { return QStringLiteral("campo=«%1»").arg(campo(a)); });
     Panel::teclear(a, QStringLiteral("formato"));
     const auto elegido = a.estado.recorteSeleccionado();
     const bool esElDeFormato = elegido && elegido->vista == formato.toStdString();
     a.tecla(T::retorno, QString());
-    comprobarAbierto(a, QStringLiteral("↩ cierra el panel"), abierto, esElDeFormato && cerrado(a),
+    comprobarAbierto(a, QStringLiteral("↩ cierra el panel"), apertura, esElDeFormato && cerrado(a),
                      [&] {
-                         return esElDeFormato ? QStringLiteral("sigue abierto")
+                         return esElDeFormato ? QStringLiteral("sigue apertura")
                                               : QStringLiteral("la búsqueda no eligió el recorte "
                                                                "con formato");
                      });
@@ -294,8 +307,8 @@ void elegirConRetorno(Autoprueba& a) {
             datosEnPortapapeles(a, TipoDato::html) == html,
         [&] { return QStringLiteral("en el portapapeles: %1").arg(tiposEnPortapapeles(a)); });
 
-    abierto = Panel::abrir(a);
-    comprobarAbierto(a, QStringLiteral("al reabrir la búsqueda está vacía"), abierto,
+    apertura = abrir(a);
+    comprobarAbierto(a, QStringLiteral("al reabrir la búsqueda está vacía"), apertura,
                      a.estado.busqueda().isEmpty() && campo(a).isEmpty() && listaCompleta(a), [&] {
                          return QStringLiteral("búsqueda=«%1», %2 en la lista de %3")
                              .arg(a.estado.busqueda())
@@ -303,7 +316,7 @@ void elegirConRetorno(Autoprueba& a) {
                              .arg(a.estado.total());
                      });
     Panel::teclear(a, QStringLiteral("formato"));
-    comprobarAbierto(a, QStringLiteral("al reabrir, lo tecleado empieza de cero"), abierto,
+    comprobarAbierto(a, QStringLiteral("al reabrir, lo tecleado empieza de cero"), apertura,
                      campo(a) == u"formato",
                      [&] { return QStringLiteral("campo=«%1»").arg(campo(a)); });
     const auto otraVez = a.estado.recorteSeleccionado();
@@ -311,18 +324,18 @@ void elegirConRetorno(Autoprueba& a) {
     // Lo de antes fuera: así se ve que lo que queda es lo que dejó Mayús+↩.
     a.copiarTexto(QStringLiteral("lo que había antes de Mayús+↩"));
     a.tecla(T::retorno, QString(), M::mayusculas);
-    comprobarAbierto(a, QStringLiteral("Mayús+↩ cierra el panel"), abierto, esElMismo && cerrado(a),
-                     [] { return QStringLiteral("sigue abierto"); });
+    comprobarAbierto(a, QStringLiteral("Mayús+↩ cierra el panel"), apertura,
+                     esElMismo && cerrado(a), [] { return QStringLiteral("sigue apertura"); });
     a.comprobar(
         QStringLiteral("Mayús+↩ pega solo el texto"),
         esElMismo && a.textoEnPortapapeles() == formato && !hayTipo(a, TipoDato::rtf) &&
             !hayTipo(a, TipoDato::html),
         [&] { return QStringLiteral("en el portapapeles: %1").arg(tiposEnPortapapeles(a)); });
 
-    abierto = Panel::abrir(a);
+    apertura = abrir(a);
     a.tecla(T::escape, QString());
-    comprobarAbierto(a, QStringLiteral("Esc con la búsqueda vacía cierra el panel"), abierto,
-                     cerrado(a), [] { return QStringLiteral("sigue abierto"); });
+    comprobarAbierto(a, QStringLiteral("Esc con la búsqueda vacía cierra el panel"), apertura,
+                     cerrado(a), [] { return QStringLiteral("sigue apertura"); });
 }
 
 // Un acento a medio componer: con un método de entrada (texto provisional) y con una tecla
@@ -365,14 +378,14 @@ std::optional<QString> componer(Autoprueba& a) {
 }
 
 void copiarYComponer(Autoprueba& a) {
-    bool abierto = Panel::abrir(a);
+    Apertura apertura = abrir(a);
     a.medir(QStringLiteral("memoria con el panel a la vista"),
             Informe::megas(Autoprueba::memoria()));
 
     Panel::teclear(a, QStringLiteral("abc"));
     a.tecla(teclaA, QStringLiteral("a"), M::control);
     auto* c = Panel::campo(a);
-    comprobarAbierto(a, QStringLiteral("Ctrl+A selecciona todo el texto del campo"), abierto,
+    comprobarAbierto(a, QStringLiteral("Ctrl+A selecciona todo el texto del campo"), apertura,
                      c && c->selectedText() == u"abc", [&] {
                          return QStringLiteral("seleccionado «%1» de «%2»")
                              .arg(c ? c->selectedText() : QString(), campo(a));
@@ -386,7 +399,7 @@ void copiarYComponer(Autoprueba& a) {
     a.tecla(teclaC, QStringLiteral("c"), M::control);
     const auto copiado = a.textoEnPortapapeles();
     comprobarAbierto(a, QStringLiteral("Ctrl+C sin texto seleccionado copia el recorte elegido"),
-                     abierto, esperado && copiado == esperado && a.control.visible(), [&] {
+                     apertura, esperado && copiado == esperado && a.control.visible(), [&] {
                          return QStringLiteral("en el portapapeles «%1», esperado «%2»; a la "
                                                "vista=%3")
                              .arg(copiado.value_or(QString()), esperado.value_or(QString()),
@@ -401,15 +414,15 @@ void copiarYComponer(Autoprueba& a) {
                            [&](QLabel* l) { return l->isVisible() && l->text() == aviso; });
     };
     comprobarAbierto(
-        a, QStringLiteral("Ctrl+C avisa en el pie del panel"), abierto, a.hasta(1, enElPie),
+        a, QStringLiteral("Ctrl+C avisa en el pie del panel"), apertura, a.hasta(1, enElPie),
         [&] { return QStringLiteral("el pie dice «%1»").arg(pie ? pie->texto() : QString()); });
 
     const auto mal = componer(a);
     comprobarAbierto(a,
                      QStringLiteral("durante la composición de un acento el panel no "
                                     "intercepta teclas"),
-                     abierto, !mal, [&] { return *mal; });
-    comprobarAbierto(a, QStringLiteral("el campo de búsqueda conserva el foco"), abierto,
+                     apertura, !mal, [&] { return *mal; });
+    comprobarAbierto(a, QStringLiteral("el campo de búsqueda conserva el foco"), apertura,
                      Panel::tieneElTeclado(a), [&] {
                          return QStringLiteral("foco en el campo=%1, panel activo=%2")
                              .arg(Informe::siNo(c && c->hasFocus()),
@@ -420,7 +433,7 @@ void copiarYComponer(Autoprueba& a) {
 // En una distribución francesa la tecla del 3 escribe «"»: Ctrl con ella elige el tercero.
 void terceroSinCifra(Autoprueba& a) {
     const QString nombre = QStringLiteral("Ctrl+3 funciona aunque la tecla no escriba una cifra");
-    const bool abierto = a.control.visible() || Panel::abrir(a);
+    const Apertura apertura = a.control.visible() ? Apertura{true, {}} : abrir(a);
     const auto esCifra = [](const QString& c) { return c.size() == 1 && c[0].isDigit(); };
     if (!distribucion(a, QStringLiteral("fr"), [&](const QString& c) { return !esCifra(c); })) {
         a.omitir(nombre, QStringLiteral("no se pudo poner una distribución francesa en el "
@@ -437,7 +450,7 @@ void terceroSinCifra(Autoprueba& a) {
     const bool cerro = cerrado(a);
     const auto enPortapapeles = a.textoEnPortapapeles();
     const bool vuelta = distribucion(a, QStringLiteral("us"), esCifra);
-    comprobarAbierto(a, nombre, abierto, esperado && cerro && enPortapapeles == esperado && vuelta,
+    comprobarAbierto(a, nombre, apertura, esperado && cerro && enPortapapeles == esperado && vuelta,
                      [&] {
                          return QStringLiteral("la tecla escribe «%1»; cerró=%2; en el "
                                                "portapapeles «%3», esperado «%4»; vuelta a us=%5")
@@ -455,18 +468,18 @@ void teclado(Autoprueba& a) {
     Panel::guardar(a, formato, rtf, html);
     a.estado.recargar(false);
 
-    bool abierto = Panel::abrir(a);
-    buscarYFiltrar(a, abierto);
-    moverFijarEliminar(a, abierto);
-    eleccionRapida(a, abierto);
+    Apertura apertura = abrir(a);
+    buscarYFiltrar(a, apertura);
+    moverFijarEliminar(a, apertura);
+    eleccionRapida(a, apertura);
     elegirConRetorno(a);
     copiarYComponer(a);
     terceroSinCifra(a);
 
-    abierto = Panel::abrir(a);
+    apertura = abrir(a);
     a.tecla(teclaW, QStringLiteral("w"), M::control);
-    comprobarAbierto(a, QStringLiteral("Ctrl+W cierra el panel"), abierto, cerrado(a),
-                     [] { return QStringLiteral("sigue abierto"); });
+    comprobarAbierto(a, QStringLiteral("Ctrl+W cierra el panel"), apertura, cerrado(a),
+                     [] { return QStringLiteral("sigue apertura"); });
     // Los grupos que siguen esperan el panel cerrado y la búsqueda vacía.
     Panel::cerrar(a);
 }
