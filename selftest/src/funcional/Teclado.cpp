@@ -252,7 +252,7 @@ void eleccionRapida(Autoprueba& a, const Apertura& apertura) {
     a.tecla(tecla2, QStringLiteral("2"), M::control);
     const bool cerro = cerrado(a);
     comprobarAbierto(a, QStringLiteral("Ctrl+2 cierra el panel"), apertura, segundo && cerro, [&] {
-        return segundo ? QStringLiteral("sigue apertura")
+        return segundo ? QStringLiteral("sigue abierto")
                        : QStringLiteral("la búsqueda dio menos de dos");
     });
     const auto enPortapapeles = a.textoEnPortapapeles();
@@ -296,7 +296,7 @@ void elegirConRetorno(Autoprueba& a) {
     a.tecla(T::retorno, QString());
     comprobarAbierto(a, QStringLiteral("↩ cierra el panel"), apertura, esElDeFormato && cerrado(a),
                      [&] {
-                         return esElDeFormato ? QStringLiteral("sigue apertura")
+                         return esElDeFormato ? QStringLiteral("sigue abierto")
                                               : QStringLiteral("la búsqueda no eligió el recorte "
                                                                "con formato");
                      });
@@ -325,7 +325,7 @@ void elegirConRetorno(Autoprueba& a) {
     a.copiarTexto(QStringLiteral("lo que había antes de Mayús+↩"));
     a.tecla(T::retorno, QString(), M::mayusculas);
     comprobarAbierto(a, QStringLiteral("Mayús+↩ cierra el panel"), apertura,
-                     esElMismo && cerrado(a), [] { return QStringLiteral("sigue apertura"); });
+                     esElMismo && cerrado(a), [] { return QStringLiteral("sigue abierto"); });
     a.comprobar(
         QStringLiteral("Mayús+↩ pega solo el texto"),
         esElMismo && a.textoEnPortapapeles() == formato && !hayTipo(a, TipoDato::rtf) &&
@@ -335,7 +335,7 @@ void elegirConRetorno(Autoprueba& a) {
     apertura = abrir(a);
     a.tecla(T::escape, QString());
     comprobarAbierto(a, QStringLiteral("Esc con la búsqueda vacía cierra el panel"), apertura,
-                     cerrado(a), [] { return QStringLiteral("sigue apertura"); });
+                     cerrado(a), [] { return QStringLiteral("sigue abierto"); });
 }
 
 // Un acento a medio componer: con un método de entrada (texto provisional) y con una tecla
@@ -479,7 +479,7 @@ void teclado(Autoprueba& a) {
     apertura = abrir(a);
     a.tecla(teclaW, QStringLiteral("w"), M::control);
     comprobarAbierto(a, QStringLiteral("Ctrl+W cierra el panel"), apertura, cerrado(a),
-                     [] { return QStringLiteral("sigue apertura"); });
+                     [] { return QStringLiteral("sigue abierto"); });
     // Los grupos que siguen esperan el panel cerrado y la búsqueda vacía.
     Panel::cerrar(a);
 }
