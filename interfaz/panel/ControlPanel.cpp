@@ -145,7 +145,6 @@ PanelFlotante& ControlPanel::crear() {
         // Antes de que el gestor la tenga, pedir que se active no sirve de nada.
         if (panel_) escritorio().activar(panel_->winId());
     });
-    connect(panel_.get(), &PanelFlotante::activada, this, [this] { estuvoActivo = true; });
     connect(panel_.get(), &PanelFlotante::desactivada, this, [this] {
         // Qt da por perdido el foco un momento después de perderlo, sin otra ventana que lo
         // tenga: si en ese rato el panel se volvió a mostrar y el gestor ya le dio el teclado,
