@@ -72,7 +72,17 @@ void EstadoApp::iniciar() {
     lector = std::make_unique<LectorAparte>(
         dep.portapapeles, [this](Lector::Leido leido) { alLeer(std::move(leido)); });
     vigilante = std::make_unique<Vigilante>(dep.portapapeles, [this] {
-        if (auto pedido = pedidoDeLectura()) lector->pedir(std::move(*pedido));
+        auto pedido = pedidoDeLectura();
+        if (!pedido) return;
+        if (!dep.portapapeles.contenidoPropio()) {
+            lector->pedir(std::move(*pedido));
+            return;
+        }
+        // Lo copiado en una ventana propia solo se lee aquí. Lo que se estaba leyendo es
+        // anterior y se guarda antes; lo pendiente ya no está en el portapapeles.
+        lector->esperar();
+        lector->cancelar();
+        alLeer(Lector::leerEInterpretar(dep.portapapeles, *pedido));
     });
     vigilante->iniciar(dep.tiempos.vigilancia);
     dep.portapapeles.ponerRelevo({

@@ -112,7 +112,14 @@ void ControlPanel::alCambiarEscritorio() {
         panel_->ponerCompositor(escritorio().hayCompositor());
         return;
     }
-    if (propia && activa->id == panel_->winId()) estuvoActivo = true;
+    if (propia && activa->id == panel_->winId()) {
+        estuvoActivo = true;
+        // Ocultado y vuelto a mostrar antes de que Qt diera por perdido el foco de la ventana
+        // (espera un momento a que llegue el siguiente): para Qt el foco nunca cambió, no la
+        // activa y el campo se queda sin foco ni cursor, aunque el gestor ya le dio el teclado.
+        if (QGuiApplication::focusWindow() == panel_->windowHandle() && !panel_->isActiveWindow())
+            QApplication::setActiveWindow(panel_.get());
+    }
     // Otra aplicación tomó la activación después de que el panel la tuviera.
     if (activa && !propia && estuvoActivo) alDesactivarse();
 }
@@ -138,8 +145,15 @@ PanelFlotante& ControlPanel::crear() {
         // Antes de que el gestor la tenga, pedir que se active no sirve de nada.
         if (panel_) escritorio().activar(panel_->winId());
     });
-    connect(panel_.get(), &PanelFlotante::activada, this, [this] { estuvoActivo = true; });
-    connect(panel_.get(), &PanelFlotante::desactivada, this, &ControlPanel::alDesactivarse);
+    connect(panel_.get(), &PanelFlotante::desactivada, this, [this] {
+        // Qt da por perdido el foco un momento después de perderlo, sin otra ventana que lo
+        // tenga: si en ese rato el panel se volvió a mostrar y el gestor ya le dio el teclado,
+        // ese aviso es de la vez anterior.
+        const auto activa = escritorio().ventanaActiva();
+        if (!QGuiApplication::focusWindow() && panel_ && activa && activa->id == panel_->winId())
+            return;
+        alDesactivarse();
+    });
     return *panel_;
 }
 

@@ -91,7 +91,8 @@ private:
     std::optional<plataforma::Ventana> appAnterior_;
     QPointer<QMenu> menuSinBandeja_;
     std::optional<plataforma::Escritorio::Observador> observador;
-    // El panel llegó a estar activo desde que se mostró.
+    // El gestor de ventanas dio el panel por activo desde que se mostró (lo que diga Qt no
+    // cuenta: puede ir por delante de una devolución del foco que el gestor aún no atendió).
     bool estuvoActivo = false;
 };
 

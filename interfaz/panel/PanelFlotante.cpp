@@ -107,7 +107,6 @@ void PanelFlotante::entregar(QEvent& evento) {
 }
 
 bool PanelFlotante::event(QEvent* evento) {
-    if (evento->type() == QEvent::WindowActivate) emit activada();
     if (evento->type() == QEvent::WindowDeactivate) emit desactivada();
     return QWidget::event(evento);
 }

@@ -39,7 +39,6 @@ public:
 signals:
     // La ventana ya está en pantalla (el gestor ya la tiene): se puede activar.
     void expuesta();
-    void activada();
     void desactivada();
 
 protected:

@@ -134,6 +134,26 @@ TEST_F(Panel, OtraAplicacionActivaLoOculta) {
     EXPECT_EQ(banco.escritorio().activaciones(BancoPanel::ventanaOtra), 0);
 }
 
+// Que el panel llegó a estar activo lo dice el gestor de ventanas, no Qt: la devolución del
+// foco pedida al cerrarlo, si el gestor la atiende cuando el panel ya se volvió a abrir (y Qt
+// ya lo activó), no lo cierra; lo que el usuario elija después, sí.
+TEST_F(Panel, LaDevolucionDelFocoQueLlegaTardeNoCierraElPanelReabierto) {
+    (void)banco.control->instantanea(); // crea el panel sin mostrarlo
+    const auto panel = banco.panel().winId();
+    // El gestor va con retraso: aún no ha contado nada ni atiende la activación del panel.
+    banco.escritorio().ponerVentanaActiva(std::nullopt);
+    banco.escritorio().cerrarVentana(panel);
+    banco.control->mostrar();
+    ASSERT_TRUE(esperarHasta([&] { return banco.panel().isActiveWindow(); }));
+    banco.escritorio().ponerVentanaActiva(
+        plataforma::Ventana{BancoPanel::ventanaOtra, BancoPanel::pidOtra});
+    EXPECT_TRUE(banco.control->visible());
+
+    banco.escritorio().ponerVentanaActiva(plataforma::Ventana{panel, ::getpid()});
+    banco.escritorio().ponerVentanaActiva(plataforma::Ventana{0x800003, 888});
+    EXPECT_FALSE(banco.control->visible());
+}
+
 TEST_F(Panel, PerderLaActivacionDeQtLoOculta) {
     banco.mostrar();
     ASSERT_TRUE(esperarHasta([&] { return banco.panel().isActiveWindow(); }));

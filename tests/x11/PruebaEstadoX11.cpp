@@ -139,6 +139,14 @@ TEST_F(EstadoX11, LoElegidoVuelveAlPortapapelesSinCapturarseOtraVez) {
     EXPECT_EQ(estado->recortes().front().vista, "primero");
 }
 
+// Lo que el usuario copia en una ventana del propio programa (del campo de búsqueda, de los
+// ajustes) es una copia como otra; solo el recorte que escribe el programa al elegir no lo es.
+TEST_F(EstadoX11, LoCopiadoEnUnaVentanaPropiaSeGuarda) {
+    ASSERT_TRUE(plataforma->general().escribirTexto("copiado en un campo propio"));
+    ASSERT_TRUE(procesarHasta([&] { return estado->total() == 1; }));
+    EXPECT_EQ(estado->recortes().front().vista, "copiado en un campo propio");
+}
+
 TEST_F(EstadoX11, UnaContrasenaNoSeLee) {
     DuenoXcb dueno({{.destino = "UTF8_STRING", .datos = bytes("hunter2")},
                     {.destino = "x-kde-passwordManagerHint", .datos = bytes("secret")}});

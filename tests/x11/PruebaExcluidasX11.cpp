@@ -55,6 +55,7 @@ public:
     void ponerRelevo(plataforma::Relevo r) override { real.ponerRelevo(std::move(r)); }
     bool escribirEntregado(plataforma::Contenido c) override { return real.escribirEntregado(c); }
     void olvidarEntregado() override { real.olvidarEntregado(); }
+    bool contenidoPropio() override { return real.contenidoPropio(); }
     bool avisaCambios() override { return real.avisaCambios(); }
     void alCambiar(std::function<void()> aviso) override { real.alCambiar(std::move(aviso)); }
 

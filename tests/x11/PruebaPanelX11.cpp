@@ -4,6 +4,7 @@
 
 #include <Ayudas.h>
 
+#include <panel/CampoBusqueda.h>
 #include <panel/ControlPanel.h>
 #include <panel/FondoPanel.h>
 #include <panel/PanelFlotante.h>
@@ -143,6 +144,30 @@ TEST_P(PanelX11, ElAtajoOtraVezLoCierra) {
     abrir();
     ASSERT_TRUE(tecla("shift+super+v"));
     EXPECT_TRUE(cerradoConElFocoEnElCampo());
+}
+
+// Cerrado y abierto en seguida, cuando Qt aún no ha dado por perdido el foco de la vez
+// anterior (lo da un momento después): el panel se queda abierto, es la ventana activa de Qt
+// y el campo tiene el foco (con su cursor) y recibe lo que se teclea.
+TEST_P(PanelX11, CerrarloYAbrirloEnSeguidaDejaElFocoEnElCampo) {
+    abrir();
+    auto* campo = control->panel()->findChild<rebisco::CampoBusqueda*>();
+    ASSERT_TRUE(campo);
+    for (const auto pausa : {0ms, 30ms, 60ms, 80ms, 90ms, 100ms, 110ms, 130ms}) {
+        control->ocultar();
+        procesarHasta([] { return false; }, pausa);
+        control->mostrar();
+        // Lo bastante para que llegue el aviso tardío de Qt.
+        procesarHasta([] { return false; }, 400ms);
+        EXPECT_TRUE(procesarHasta([&] {
+            return control->visible() && activaEsDe(::getpid()) &&
+                   control->panel()->isActiveWindow() && campo->hasFocus();
+        })) << "reabierto a los "
+            << pausa.count() << " ms";
+    }
+    ASSERT_EQ(ejecutar("xdotool", {"type", "--delay", "20", "dos"}), 0);
+    EXPECT_TRUE(procesarHasta([&] { return estado->busqueda() == QStringLiteral("dos"); }))
+        << "búsqueda: «" << estado->busqueda().toStdString() << "»";
 }
 
 TEST_P(PanelX11, PerderLaActivacionLoOculta) {

@@ -417,6 +417,16 @@ TEST_F(PortapapelesX11, LasPiezasEscritasLasLeeXclipIntactas) {
         EXPECT_EQ(destinos.find(d), std::string::npos) << d << " sobra en:\n" << destinos;
 }
 
+// Como lo dejan los gestores de contraseñas: el texto y la pista de que es secreto, que
+// este mismo proceso reconoce al mirar los tipos.
+TEST_F(PortapapelesX11, LaMarcaDeSecretoSeEscribeComoLaDeLosGestoresDeContrasenas) {
+    auto& p = pp();
+    ASSERT_TRUE(p.escribirPiezas({{tTexto, bytes("contraseña")}, {tOculto, bytes("secret")}}));
+    EXPECT_EQ(leerConXclip("x-kde-passwordManagerHint"), bytes("secret"));
+    EXPECT_EQ(leerConXclip("UTF8_STRING"), bytes("contraseña"));
+    EXPECT_EQ(p.tipos(), (std::vector<std::string>{tTexto, tOculto}));
+}
+
 TEST_F(PortapapelesX11, ElTextoEscritoLoLeeXclip) {
     auto& p = pp();
     const std::string texto = "s\xc3\xb3lo texto\tcon tabulador";

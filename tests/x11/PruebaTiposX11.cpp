@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoEscritura{tRtf, {"text/rtf", "application/rtf"}},
                     CasoEscritura{tHtml, {"text/html"}}, CasoEscritura{tPng, {"image/png"}},
                     CasoEscritura{tTiff, {"image/tiff"}},
+                    CasoEscritura{tOculto, {"x-kde-passwordManagerHint"}},
                     CasoEscritura{"com.ejemplo.propio", {"com.ejemplo.propio"}},
                     CasoEscritura{"TARGETS", {}}, CasoEscritura{"UTF8_STRING", {}},
                     CasoEscritura{"", {}}));

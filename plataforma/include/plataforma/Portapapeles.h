@@ -81,6 +81,10 @@ public:
     // Lo entregado deja de guardarse (se borró su recorte o el historial).
     virtual void olvidarEntregado() = 0;
 
+    // El contenido de ahora lo puso este mismo proceso (un campo de texto propio) y el backend
+    // solo sabe leerlo desde el hilo principal: en otro hilo no habría nada que leer.
+    virtual bool contenidoPropio() { return false; }
+
     // Si el backend avisa de cada cambio en cuanto ocurre; si no, hay que mirar el contador.
     virtual bool avisaCambios() { return false; }
     // Quién recibe esos avisos, en el hilo principal; a veces dentro de la escritura que

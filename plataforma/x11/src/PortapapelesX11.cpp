@@ -72,6 +72,11 @@ PortapapelesX11::PortapapelesX11(const char* pantalla, std::uint32_t baseQt,
     if (cambios->avisa()) gestor->tomarSiEstaLibre();
 }
 
+bool PortapapelesX11::contenidoPropio() {
+    // Lo de Qt solo se mira desde su hilo (mirar()); desde ahí, saber si es suyo no cuesta nada.
+    return QThread::currentThread() == portapapeles->thread() && portapapeles->ownsClipboard();
+}
+
 bool PortapapelesX11::avisaCambios() {
     // Qt se entera de los cambios de otros por XFixes; sin la extensión solo vería los suyos.
     return seleccion.conXFixes();

@@ -41,6 +41,7 @@ public:
     bool escribirArchivos(const std::vector<std::filesystem::path>& rutas) override;
     bool escribirPiezas(const std::vector<Pieza>& piezas) override;
     bool aceptaTipo(std::string_view tipo) override;
+    bool contenidoPropio() override;
     bool avisaCambios() override;
     void alCambiar(std::function<void()> aviso) override;
     Contenido contenidoConsultado() override;
