@@ -67,6 +67,14 @@ bool copiar(Autoprueba& a, long long i, Carga& carga, bool& escrito) {
     return true;
 }
 
+// Lo que haría el bucle de Qt entre dos copias de verdad: atender lo pendiente y borrar lo que
+// se dejó para después. Toda la corrida va dentro de una llamada del bucle principal, y lo
+// dejado para después desde aquí no se borraría hasta que acabe.
+void volverAlBucle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 Carga cargar(Autoprueba& a, long long cuantas) {
     Carga carga;
     QElapsedTimer reloj;
@@ -80,8 +88,7 @@ Carga cargar(Autoprueba& a, long long cuantas) {
         const double ms = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
         carga.total += ms;
         if (ms > carga.masLenta.milisegundos) carga.masLenta = {ms, i, i % 100 == 0};
-        // Entre copia y copia el programa atiende lo suyo, como entre dos copias de verdad.
-        QCoreApplication::processEvents();
+        volverAlBucle();
         if (i % 10'000 == 0)
             std::fprintf(stderr, "autoprueba: %lld de %lld capturas\n", i, cuantas);
     }
@@ -155,6 +162,7 @@ double abrirYCerrar(Autoprueba& a, int veces) {
         a.hasta(3, [&] { return expuesto(a); });
         a.control.ocultar();
         a.hasta(3, [&] { return !expuesto(a); });
+        volverAlBucle();
     }
     return static_cast<double>(reloj.elapsed()) / 1000.0;
 }
