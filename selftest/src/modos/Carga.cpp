@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -116,14 +115,17 @@ void guardar(const QString& ruta, const std::optional<QByteArray>& png) {
         std::fprintf(stderr, "autoprueba: no se pudo guardar %s\n", qPrintable(ruta));
 }
 
+// El panel ya está en la pantalla, pintado; al ocultarlo, Qt lo sabe cuando llega el aviso.
+bool expuesto(Autoprueba& a) {
+    auto* panel = a.control.panel();
+    return panel && panel->windowHandle() && panel->windowHandle()->isExposed();
+}
+
 void fotografiarLista(Autoprueba& a, const QString& carpeta) {
     a.control.mostrar();
     auto* panel = a.control.panel();
     auto* lista = panel ? panel->findChild<ListaHistorial*>() : nullptr;
-    const bool expuesto = a.hasta(3, [&] {
-        return a.control.visible() && panel->windowHandle() && panel->windowHandle()->isExposed();
-    });
-    if (!lista || !expuesto) {
+    if (!lista || !a.hasta(3, [&] { return expuesto(a); })) {
         std::fprintf(stderr, "autoprueba: el panel no se mostró para las fotos de la lista\n");
         a.control.ocultar();
         return;
@@ -144,13 +146,7 @@ void fotografiarLista(Autoprueba& a, const QString& carpeta) {
     guardar(QDir(carpeta).filePath(QStringLiteral("lista-desplazando.png")),
             Diagnostico::capturar(*panel, false));
     a.control.ocultar();
-    a.hasta(2, [&] { return !a.control.visible(); });
-}
-
-// El panel ya está en la pantalla, pintado; al ocultarlo, Qt lo sabe cuando llega el aviso.
-bool expuesto(Autoprueba& a) {
-    auto* panel = a.control.panel();
-    return panel && panel->windowHandle() && panel->windowHandle()->isExposed();
+    a.hasta(3, [&] { return !expuesto(a); });
 }
 
 // Abre el panel, espera a que se vea y lo cierra, tantas veces; devuelve los segundos.
