@@ -64,6 +64,10 @@ void EstadoApp::alLeer(Lector::Leido leido) {
     recargar(true);
 }
 
+void EstadoApp::darCambioPorVisto() {
+    if (vigilante) vigilante->ignorarCambioActual();
+}
+
 void EstadoApp::ponerPausa(bool pausa) {
     poner(pausado_, pausa, &EstadoApp::cambioPausado);
     dep.preferencias.set(Preferencias::pausado, pausa);

@@ -73,11 +73,6 @@ std::vector<fs::path> carpetasTemporales() {
     return carpetas;
 }
 
-bool enSoloLectura(const fs::path& programa) {
-    struct statvfs montaje {};
-    return ::statvfs(programa.c_str(), &montaje) == 0 && (montaje.f_flag & ST_RDONLY) != 0;
-}
-
 // Lecturas con límites de un archivo abierto: nada fuera de su tamaño.
 class Archivo {
 public:
@@ -147,6 +142,11 @@ std::optional<std::string> buildIdEn(std::span<const unsigned char> notas, std::
 }
 
 } // namespace
+
+bool enSoloLectura(const fs::path& programa) {
+    struct statvfs montaje {};
+    return ::statvfs(programa.c_str(), &montaje) == 0 && (montaje.f_flag & ST_RDONLY) != 0;
+}
 
 bool fueraDeSitio(const fs::path& programa) {
     // Si el montaje no responde, decide la carpeta.

@@ -1,5 +1,7 @@
 #include "rebisco/LectorAparte.h"
 
+#include <nucleo/Imagenes.h>
+
 namespace rebisco {
 
 LectorAparte::LectorAparte(plataforma::Portapapeles& portapapeles, Entrega entrega, QObject* padre)
@@ -11,6 +13,9 @@ LectorAparte::LectorAparte(plataforma::Portapapeles& portapapeles, Entrega entre
     trabajador->moveToThread(&hilo);
     connect(&hilo, &QThread::finished, trabajador, &QObject::deleteLater);
     hilo.start();
+    // La primera imagen pagaría la carga de la biblioteca de imágenes; se adelanta aquí, en
+    // este hilo, sin parar el principal. Una lectura que llegue mientras tanto espera su turno.
+    QMetaObject::invokeMethod(trabajador, [] { nucleo::Imagenes::preparar(); });
 }
 
 LectorAparte::~LectorAparte() {

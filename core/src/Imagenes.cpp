@@ -69,6 +69,10 @@ std::optional<Bytes> guardarPNG(const vips::VImage& imagen) {
 
 } // namespace
 
+bool preparar() {
+    return vipsListo();
+}
+
 std::optional<Bytes> codificarPNG(const ImagenRGBA& imagen) {
     if (!tamanoAceptable(imagen.ancho, imagen.alto) || !vipsListo()) return std::nullopt;
     const auto esperado =

@@ -37,12 +37,16 @@ QString primeraLinea(const QString& texto) {
 
 // Las unidades UTF-16 de los primeros n grafemas extendidos, o nada si el texto no tiene más.
 std::optional<qsizetype> finDeGrafemas(const QString& texto, int n) {
+    // Crearlo cuesta más que recorrer un título: uno por hilo, que sirve para todos.
+    thread_local const std::unique_ptr<icu::BreakIterator> it = [] {
+        UErrorCode error = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> nuevo(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), error));
+        return U_FAILURE(error) ? nullptr : std::move(nuevo);
+    }();
+    if (!it) return std::nullopt;
     const icu::UnicodeString u(false, reinterpret_cast<const UChar*>(texto.utf16()),
                                static_cast<int32_t>(texto.size()));
-    UErrorCode error = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), error));
-    if (U_FAILURE(error) || !it) return std::nullopt;
     it->setText(u);
     int32_t pos = it->first();
     for (int i = 0; i < n; ++i) {
@@ -78,9 +82,10 @@ MenuBarra::MenuBarra(EstadoApp& estado, ControlPanel& control, Acciones acciones
     , control(control)
     , acciones(std::move(acciones))
     , destino(destino) {
-    for (auto senal : {&EstadoApp::cambioPausado, &EstadoApp::cambioRecientes,
-                       &EstadoApp::cambioAtajoTexto, &EstadoApp::cambioProblemaAtajo})
+    for (auto senal :
+         {&EstadoApp::cambioPausado, &EstadoApp::cambioAtajoTexto, &EstadoApp::cambioProblemaAtajo})
         connect(&estado, senal, this, &MenuBarra::rehacer);
+    connect(&estado, &EstadoApp::cambioRecientes, this, &MenuBarra::alCambiarRecientes);
     rehacer();
 }
 
@@ -95,6 +100,30 @@ void MenuBarra::keyPressEvent(QKeyEvent* evento) {
         return;
     }
     QMenu::keyPressEvent(evento);
+}
+
+void MenuBarra::alCambiarRecientes() {
+    const auto& recientes = estado.recientes();
+    // Cada copia cambia los recientes: con las mismas entradas basta cambiar sus textos.
+    if (recientes.size() != entradas.size()) {
+        rehacer();
+        return;
+    }
+    for (std::size_t i = 0; i < recientes.size(); ++i) {
+        entradas[i]->setText(sinTeclaDeAcceso(titulo(recientes[i]), destino));
+        entradas[i]->setData(QVariant::fromValue(recientes[i].id));
+    }
+}
+
+void MenuBarra::pegarReciente(const QAction& entrada) {
+    const auto id = entrada.data().value<std::int64_t>();
+    for (const auto& recorte : estado.recientes()) {
+        if (recorte.id != id) continue;
+        // Una copia: pegar recarga la lista de la que viene.
+        const nucleo::Recorte elegido = recorte;
+        estado.pegar(elegido, false);
+        return;
+    }
 }
 
 void MenuBarra::rehacer() {
@@ -121,10 +150,12 @@ void MenuBarra::rehacer() {
     });
 
     if (!estado.recientes().empty()) addSeparator();
+    entradas.clear();
     for (const auto& recorte : estado.recientes()) {
         auto* entrada = addAction(sinTeclaDeAcceso(titulo(recorte), destino));
-        connect(entrada, &QAction::triggered, this,
-                [this, recorte] { estado.pegar(recorte, false); });
+        entrada->setData(QVariant::fromValue(recorte.id));
+        connect(entrada, &QAction::triggered, this, [this, entrada] { pegarReciente(*entrada); });
+        entradas.push_back(entrada);
     }
     addSeparator();
 

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include <functional>
+#include <vector>
 
 namespace rebisco {
 
@@ -13,7 +14,8 @@ class EstadoApp;
 
 // El menú de la bandeja (y del botón del encabezado donde no hay bandeja): mostrar el
 // historial, los recientes para pegarlos, la pausa, los ajustes, "Acerca de" y salir. Lee el
-// estado y se rehace cada vez que cambia algo de lo que muestra.
+// estado y se rehace cada vez que cambia algo de lo que muestra; si solo cambian los textos de
+// los recientes, cambia esos textos.
 class MenuBarra : public QMenu {
     Q_OBJECT
 public:
@@ -38,11 +40,16 @@ private:
     // caracteres percibidos con "…".
     static QString titulo(const nucleo::Recorte& recorte);
     void rehacer();
+    void alCambiarRecientes();
+    // El reciente de esa entrada, el que tiene hoy los recientes del estado con su id.
+    void pegarReciente(const QAction& entrada);
 
     EstadoApp& estado;
     ControlPanel& control;
     Acciones acciones;
     Destino destino;
+    // Las entradas de los recientes, en su orden.
+    std::vector<QAction*> entradas;
 };
 
 } // namespace rebisco

@@ -226,6 +226,19 @@ TEST_F(Bandeja, UnRecienteSePegaYSubeAlPrincipio) {
               (Lineas{"recorte 1", "recorte 2", "recorte 0"}));
 }
 
+// Con tantos recientes como antes, las entradas se quedan y solo cambian de texto: cada una
+// sigue pegando el recorte que nombra.
+TEST_F(Bandeja, TrasCambiarDeOrdenCadaEntradaPegaLaQueNombra) {
+    elegir("recorte 0");
+    elegir("recorte 1");
+    EXPECT_EQ(banco.portapapeles().texto(), "recorte 1");
+    elegir("recorte 2");
+    EXPECT_EQ(banco.portapapeles().texto(), "recorte 2");
+    const auto l = lineas(banco.menu());
+    EXPECT_EQ(Lineas(l.begin() + 2, l.begin() + 5),
+              (Lineas{"recorte 2", "recorte 1", "recorte 0"}));
+}
+
 TEST_F(Bandeja, LoQueSeCopiaLlegaAlMenu) {
     banco.copiar("recién copiado");
     EXPECT_EQ(lineas(banco.menu())[2], "recién copiado");

@@ -90,6 +90,9 @@ public:
     // Captura. El vigilante lee cada cambio en otro hilo y lo guarda al volver; esta lo
     // atiende entero aquí mismo, antes de volver.
     void alCambiarPortapapeles();
+    // El cambio de ahora ya se atiende aparte (con alCambiarPortapapeles): el vigilante no lo
+    // vuelve a atender.
+    void darCambioPorVisto();
     void ponerPausa(bool pausa);
     void quitarAviso();
 

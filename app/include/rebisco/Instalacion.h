@@ -13,6 +13,8 @@ namespace rebisco::Instalacion {
 
 // Si el programa está bajo una carpeta temporal ($TMPDIR, /tmp, /var/tmp) o en solo lectura.
 bool fueraDeSitio(const std::filesystem::path& programa);
+// Solo si está en un montaje de solo lectura.
+bool enSoloLectura(const std::filesystem::path& programa);
 
 // La identidad del código en marcha: el GNU build-id de /proc/self/exe, en hexadecimal.
 std::optional<std::string> huella();

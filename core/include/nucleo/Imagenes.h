@@ -27,6 +27,9 @@ struct ImagenRGBA {
 // Ninguna lanza: un fallo es un resultado ausente.
 namespace Imagenes {
 
+// Carga ya la biblioteca de imágenes, que la primera vez tarda (sus módulos); después no hace
+// nada. Dice si está lista.
+bool preparar();
 std::optional<Bytes> codificarPNG(const ImagenRGBA& imagen);
 std::optional<Bytes> aPNG(std::span<const std::uint8_t> datos);
 std::optional<Dimensiones> dimensiones(std::span<const std::uint8_t> datos);
