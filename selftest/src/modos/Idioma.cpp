@@ -53,8 +53,9 @@ std::vector<Texto> textosDeLaTabla() {
             } else if (nombre == u"name") {
                 contexto = xml.readElementText();
             } else if (nombre == u"message") {
-                actual = Texto{.contexto = contexto,
-                               .cantidad = xml.attributes().value(QLatin1String("numerus")) == u"yes"};
+                actual =
+                    Texto{.contexto = contexto,
+                          .cantidad = xml.attributes().value(QLatin1String("numerus")) == u"yes"};
             } else if (nombre == u"source") {
                 actual.clave = xml.readElementText();
             } else if (nombre == u"translation") {
