@@ -26,6 +26,17 @@ using Variable = pruebas::VariableDeEntorno;
 
 namespace {
 
+// Un clon del proyecto bajo /tmp deja temporal también la carpeta de trabajo de las pruebas:
+// entonces no hay dónde poner una que no lo sea.
+bool trabajoEnTemporal() {
+    const auto trabajo = fs::weakly_canonical(fs::current_path());
+    for (const fs::path temporal : {"/tmp", "/var/tmp"}) {
+        const auto resto = trabajo.lexically_relative(temporal);
+        if (!resto.empty() && *resto.begin() != "..") return true;
+    }
+    return false;
+}
+
 // Una carpeta que no es temporal: dentro de la de trabajo de la prueba.
 struct CarpetaPropia {
     fs::path ruta;
@@ -41,6 +52,7 @@ struct CarpetaPropia {
 };
 
 TEST(Instalacion, FueraDeSitioSegunLaCarpeta) {
+    if (trabajoEnTemporal()) GTEST_SKIP() << "las pruebas corren bajo una carpeta temporal";
     Variable sinTmpdir("TMPDIR", std::nullopt);
     const CarpetaPropia propia("instalacion-propia");
     ASSERT_FALSE(I::fueraDeSitio(propia.ruta / "rebisco"))
@@ -101,6 +113,7 @@ bool espacioDeMontajesPropio() {
 
 // En un espacio de montajes propio, una carpeta de la prueba pasa a ser un tmpfs de solo lectura.
 TEST(Instalacion, FueraDeSitioEnUnMontajeDeSoloLectura) {
+    if (trabajoEnTemporal()) GTEST_SKIP() << "las pruebas corren bajo una carpeta temporal";
     Variable sinTmpdir("TMPDIR", std::nullopt);
     const CarpetaPropia propia("instalacion-montaje");
     const auto hijo = ::fork();
