@@ -66,11 +66,8 @@ namespace {
 bool copiarDeFuera(Autoprueba& a, const QByteArray& datos, const QString& tipo,
                    const std::function<bool()>& sinXclip) {
     const auto xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
-    if (xclip.isEmpty()) {
-        if (!sinXclip()) return false;
-        a.estado.alCambiarPortapapeles();
-        return true;
-    }
+    // Sin xclip escribe el propio proceso: lo copiado en una ventana propia también se captura.
+    if (xclip.isEmpty()) return sinXclip();
     const auto antes = a.portapapeles.contadorCambios();
     QProcess proceso;
     // xclip se queda sirviendo en segundo plano hasta que otro toma el portapapeles.

@@ -31,9 +31,8 @@ std::int64_t ultimoId(Autoprueba& a);
 std::vector<nucleo::Recorte> despuesDe(Autoprueba& a, std::int64_t id);
 
 // Copia como lo hace otra aplicación: xclip toma el portapapeles y lo sirve, y el programa
-// lo ve como cualquier copia del usuario (lo que escribe el propio proceso no se captura). Sin
-// xclip, lo escribe el proceso y atiende el cambio a mano, como la carga. Dice si el
-// portapapeles llegó a cambiar.
+// lo lee por el camino de cualquier dueño ajeno. Sin xclip, lo escribe el propio proceso. Dice
+// si el portapapeles llegó a cambiar.
 bool copiar(Autoprueba& a, const QString& texto);
 bool copiarImagen(Autoprueba& a, const QByteArray& png);
 
